@@ -88,6 +88,8 @@ private slots:
     void dataDirOthersMayWriteIsRefused();
     void noOptionKeepsDataBesideAProgramFolder();
     void installedKeepsDataInTheUserDataFolder();
+    void aServerAddressThatCannotBeUsedEndsWithALine_data();
+    void aServerAddressThatCannotBeUsedEndsWithALine();
 };
 
 void TestCommandLine::parse_data()
@@ -306,6 +308,37 @@ void TestCommandLine::installedKeepsDataInTheUserDataFolder()
     QVERIFY(
         QFileInfo(QDir(home.path()).filePath(QStringLiteral(".local/share/tovrin35/RIVERIVU/RIVERIVU.mdb"))).isFile());
     QVERIFY(!QFileInfo::exists(QDir(root.path()).filePath(QStringLiteral("bin/RIVERIVU"))));
+}
+
+void TestCommandLine::aServerAddressThatCannotBeUsedEndsWithALine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not a URI") << QStringList { "--database", "clinic-server" } << 2 << "--database";
+    QTest::newRow("a password after an encoded blank")
+        << QStringList { "--database", "postgresql://u@127.0.0.1:55432/clinic?%20password=secret" } << 2
+        << "password=***";
+    QTest::newRow("a password in the user part")
+        << QStringList { "--database", "postgresql://u:secret@127.0.0.1:55432/clinic" } << 2 << "u:***@";
+    QTest::newRow("a copy to a password after an encoded semicolon")
+        << QStringList { "--copy-to-server", "postgresql://u@127.0.0.1:55432/clinic?x%3Bpassword=secret" } << 1
+        << "--copy-to-server";
+}
+
+void TestCommandLine::aServerAddressThatCannotBeUsedEndsWithALine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QTemporaryDir home;
+    // No display at all, as over SSH: a line and an exit status, never an abort.
+    const Run run = runProgram(arguments, home.path());
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QStringLiteral("secret")), qPrintable(run.err));
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

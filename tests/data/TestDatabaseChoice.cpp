@@ -19,6 +19,8 @@ private slots:
     void unreadableUriRefused_data();
     void unreadableUriRefused();
     void noPasswordInSettingsFile();
+    void passwordOptionsInTheSettingsFileAreRefused_data();
+    void passwordOptionsInTheSettingsFileAreRefused();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -113,6 +115,10 @@ void TestDatabaseChoice::unreadableUriRefused_data()
     QTest::newRow("not a uri") << QStringLiteral("clinic-server");
     QTest::newRow("no database") << QStringLiteral("postgresql://counsellor@clinic-server:5432");
     QTest::newRow("password") << QStringLiteral("postgresql://counsellor:secret@clinic-server/clinic");
+    QTest::newRow("password after an encoded blank")
+        << QStringLiteral("postgresql://counsellor@clinic-server/clinic?%20password=secret");
+    QTest::newRow("password after an encoded semicolon")
+        << QStringLiteral("postgresql://counsellor@clinic-server/clinic?x%3Bpassword=secret");
 }
 
 void TestDatabaseChoice::unreadableUriRefused()
@@ -122,6 +128,34 @@ void TestDatabaseChoice::unreadableUriRefused()
     QString error;
     QVERIFY(!DatabaseChoice::forRun(uri, error));
     QVERIFY(error.contains(QStringLiteral("--database")));
+    QVERIFY2(!error.contains(QStringLiteral("secret")), qPrintable(error));
+}
+
+void TestDatabaseChoice::passwordOptionsInTheSettingsFileAreRefused_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::newRow("password") << QStringLiteral("password=secret");
+    QTest::newRow("password after a blank") << QStringLiteral(" password=secret");
+    QTest::newRow("password after another option") << QStringLiteral("sslmode=require;password=secret");
+    QTest::newRow("a password file") << QStringLiteral("passfile=/tmp/p");
+}
+
+void TestDatabaseChoice::passwordOptionsInTheSettingsFileAreRefused()
+{
+    QFETCH(QString, options);
+    DatabaseChoice choice = onServer(clinic());
+    QVERIFY(choice.store());
+    {
+        QSettings settings(ProgramSettings::filePath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("database/options"), options);
+    }
+    // Read back, it names no database: start-up refuses it rather than pass the password on.
+    const DatabaseChoice stored = DatabaseChoice::stored();
+    QVERIFY(stored.isServer());
+    QVERIFY(!stored.server.isValid());
+    // And it is never written.
+    choice.server.options = options;
+    QVERIFY(!choice.store());
 }
 
 void TestDatabaseChoice::noPasswordInSettingsFile()

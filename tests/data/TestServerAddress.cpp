@@ -9,6 +9,8 @@ class TestServerAddress : public QObject {
 private slots:
     void fromUri_data();
     void fromUri();
+    void masked_data();
+    void masked();
     void refused_data();
     void refused();
     void roundTrip_data();
@@ -96,6 +98,15 @@ void TestServerAddress::refused_data()
     QTest::newRow("parameter without value") << "postgresql://server/clinic?sslmode";
     QTest::newRow("unclosed IPv6 bracket") << "postgresql://[::1/clinic";
     QTest::newRow("semicolon in a value") << "postgresql://server/clinic?application_name=a%3Bb";
+    // A keyword reaches the driver as it reads it: decoded, trimmed, split on ';'. Only plain known words pass.
+    QTest::newRow("password after an encoded blank") << "postgresql://u@127.0.0.1:55432/clinic?%20password=x";
+    QTest::newRow("password after an encoded semicolon") << "postgresql://u@127.0.0.1:55432/clinic?x%3Bpassword=x";
+    QTest::newRow("password in capitals") << "postgresql://server/clinic?PASSWORD=secret";
+    QTest::newRow("password percent-encoded") << "postgresql://server/clinic?pass%77ord=secret";
+    QTest::newRow("a password file") << "postgresql://server/clinic?passfile=/tmp/p";
+    QTest::newRow("a key's password") << "postgresql://server/clinic?sslpassword=secret";
+    QTest::newRow("server options") << "postgresql://server/clinic?options=-csearch_path%3Dother";
+    QTest::newRow("an unknown keyword") << "postgresql://server/clinic?colour=blue";
 }
 
 void TestServerAddress::refused()
@@ -139,6 +150,31 @@ void TestServerAddress::displayName_data()
     QTest::newRow("no user") << address("10.0.0.5", 5433, "clinic", "") << "10.0.0.5:5433/clinic";
     QTest::newRow("default host") << address("", 5432, "clinic", "ali") << "ali@localhost:5432/clinic";
     QTest::newRow("socket folder") << address("/run/pg", 5432, "clinic", "") << "/run/pg:5432/clinic";
+}
+
+void TestServerAddress::masked_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("password in the user part")
+        << "postgresql://u:secret@127.0.0.1:55432/clinic" << "postgresql://u:***@127.0.0.1:55432/clinic";
+    QTest::newRow("password with an at sign")
+        << "postgresql://u:se@cret@server/clinic" << "postgresql://u:***@server/clinic";
+    QTest::newRow("password after an encoded blank")
+        << "postgresql://u@server/clinic?%20password=secret&sslmode=require"
+        << "postgresql://u@server/clinic?%20password=***&sslmode=require";
+    QTest::newRow("password after an encoded semicolon")
+        << "postgresql://u@server/clinic?x%3Bpassword=secret" << "postgresql://u@server/clinic?x%3Bpassword=***";
+    QTest::newRow("no password") << "postgresql://u@server/clinic?sslmode=require"
+                                 << "postgresql://u@server/clinic?sslmode=require";
+}
+
+void TestServerAddress::masked()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, shown);
+    QCOMPARE(ServerAddress::masked(uri), shown);
+    QVERIFY(!ServerAddress::masked(uri).contains(QStringLiteral("secret")));
 }
 
 void TestServerAddress::displayName()
